@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the skin tests: the generated skin directory and pixel predicates.
 #pragma once
 
